@@ -1,14 +1,17 @@
 #include "Host/HTTPClient/CurlHTTPClient.h"
 
-#include "Tests/Support/RawServer.h"
+#include "Server/Orvane/FolderContentLink.h"
+#include "Server/Orvane/Orvanedm.h"
+#include "Tests/Host/HTTPClient/Sending.h"
+#include "Tests/Support/Faults.h"
 #include "Tests/Support/TestServer.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdlib>
-#include <future>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <pthread.h>
 
 namespace {
@@ -19,48 +22,6 @@ using Qx::HTTPRequest;
 using Qx::HTTPResponse;
 using Type = HTTPRequest::ExecutionType;
 using namespace std::chrono_literals;
-
-const std::string token = "secret-token";
-
-CurlHTTPClientSettings settings() {
-    CurlHTTPClientSettings made;
-    made.token = token;
-    return made;
-}
-
-HTTPRequest makeRequest(const std::string& url, Type type, HTTPRequest::Callback callback = nullptr) {
-    HTTPRequest request(BOOST_CURRENT_LOCATION);
-    request.setURL(url);
-    request.setAuthType(HTTPRequest::AuthType::BEARER);
-    request.setCallback(callback);
-    request.setThreadName("a-thread-name-longer-than-15");
-    request.executionType = type;
-    return request;
-}
-
-// Sends the request, with a callback of its own, and gives its response.
-HTTPResponse send(CurlHTTPClient& client, HTTPRequest request) {
-    std::promise<HTTPResponse> answered;
-    request.setCallback([&](const HTTPResponse& response) { answered.set_value(response); });
-    client.queueRequest(request);
-    return answered.get_future().get();
-}
-
-HTTPResponse send(CurlHTTPClient& client, const std::string& url) {
-    return send(client, makeRequest(url, Type::CALLING_THREAD));
-}
-
-HTTPResponse send(const CurlHTTPClientSettings& withSettings, const std::string& url) {
-    CurlHTTPClient client(withSettings);
-    return send(client, url);
-}
-
-std::vector<HTTPResponse> sendAll(CurlHTTPClient& client, std::vector<HTTPRequest> requests, Type type) {
-    std::promise<std::vector<HTTPResponse>> answered;
-    client.whenAllRequests(
-        requests, [&](std::vector<HTTPResponse> responses) { answered.set_value(std::move(responses)); }, type);
-    return answered.get_future().get();
-}
 
 void hello(const httplib::Request&, httplib::Response& response) {
     response.set_content("hello", "text/plain");
@@ -174,6 +135,64 @@ TEST_P(CurlHTTPClientInBothTypes, BatchThatThrowsStillRunsAllItsCompletions) {
     EXPECT_EQ(completions, 3);
 }
 
+std::ptrdiff_t countEntries(const char* folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
+}
+
+// Waits for what may end a moment after it was told to.
+void expectEntries(const char* folder, std::ptrdiff_t expected) {
+    for (int i = 0; i < 2000 && countEntries(folder) != expected; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(countEntries(folder), expected) << folder;
+}
+
+TEST_P(CurlHTTPClientInBothTypes, ManyAtOnceShareAFewConnectionsAndLeaveNothing) {
+    const RawServer server(Faults::serving({}));
+    const auto descriptors = countEntries("/proc/self/fd");
+    const auto threads = countEntries("/proc/self/task");
+    std::atomic<int> completions = 0;
+    {
+        CurlHTTPClient client(settings());
+        const auto count = [&](const HTTPResponse& response) { completions += response.getBody() == "{}" ? 1 : 0; };
+        const std::vector<HTTPRequest> requests(1000, makeRequest(server.url("/"), GetParam(), count));
+        EXPECT_EQ(sendAll(client, requests, GetParam()).size(), 1000U);
+        EXPECT_EQ(completions, 1000);
+        EXPECT_LE(server.mostConnections(), 16);
+    }
+    EXPECT_EQ(completions, 1000);
+    expectEntries("/proc/self/fd", descriptors);
+    expectEntries("/proc/self/task", threads);
+}
+
+TEST_P(CurlHTTPClientInBothTypes, CompletionsMayQueueAChainAndABatchAndEndTheirOrvanedm) {
+    const RawServer server(Faults::serving({}));
+    const auto client = std::make_shared<CurlHTTPClient>(settings());
+    auto orvanedm = std::make_unique<Qx::Orvanedm>(client, "");
+    orvanedm->setAsync(GetParam() == Type::CLIENT_THREAD);
+    std::promise<void> ended;
+    std::atomic<int> answers = 0;
+    const auto link = Orvane::FolderContentLink::fromContentLink(server.url("/"));
+    Qx::Orvanedm::FolderContentsCallback next = [&](bool success, const Qx::JSONNode&) {
+        answers += success ? 1 : 0;
+        if (answers < 1000) {
+            orvanedm->getFolderContents(link, {}, next);
+            return;
+        }
+        orvanedm.reset();
+        std::vector<HTTPRequest> batch(10, makeRequest(server.url("/"), GetParam()));
+        client->whenAllRequests(
+            batch,
+            [&](const std::vector<HTTPResponse>& responses) {
+                answers += static_cast<int>(responses.size());
+                ended.set_value();
+            },
+            GetParam());
+    };
+    Qx::Orvanedm(*orvanedm).getFolderContents(link, {}, next);
+    ended.get_future().wait();
+    EXPECT_EQ(answers, 1010);
+}
+
 // A callback may own the last reference to the client, which then ends where the callback is destroyed.
 TEST(CurlHTTPClient, MayBeOwnedByItsCallbacks) {
     const TestServer server(hello);
@@ -191,9 +210,10 @@ TEST(CurlHTTPClient, MayBeOwnedByItsCallbacks) {
 }
 
 TEST(CurlHTTPClient, DestroyedWithRequestsInFlightItAnswersEachOnceAndWhatTheyQueue) {
-    const RawServer server(RawServer::silent());
+    const RawServer server(RawServer::stayingSilent);
     std::atomic<int> failures = 0;
     const auto count = [&](const HTTPResponse& response) { failures += response.getReason().empty() ? 0 : 1; };
+    const auto threads = countEntries("/proc/self/task");
     const auto start = std::chrono::steady_clock::now();
     {
         CurlHTTPClient client(settings());
@@ -208,28 +228,15 @@ TEST(CurlHTTPClient, DestroyedWithRequestsInFlightItAnswersEachOnceAndWhatTheyQu
     }
     EXPECT_EQ(failures, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    expectEntries("/proc/self/task", threads);
 }
 
-TEST(CurlHTTPClient, RefusesWhatCouldSmuggleBeforeAnythingIsSent) {
-    std::atomic<int> received = 0;
-    const TestServer server([&](const httplib::Request&, httplib::Response&) { ++received; });
+TEST(CurlHTTPClient, RefusesWhatIsNoAddressForIt) {
     CurlHTTPClient client(settings());
-    for (const std::string& url :
-         {server.url("/a\r\nX: y"), server.url(std::string("/\0", 2)), server.url("/\x7F"), std::string("/versions/v"),
-          std::string(), std::string("file:///etc/hostname"),
-          "http://user:word@127.0.0.1:" + std::to_string(server.port()), std::string("http://service.example/"),
-          std::string("http://127.0.0.1.5/"), std::string("ftp://127.0.0.1/")})
+    for (const char* url :
+         {"", "/versions/v", "file:///etc/hostname", "ftp://127.0.0.1/", "http://user:word@127.0.0.1/",
+          "http://service.example/", "http://127.0.0.1.5/", "http://127.0.0.1/\x7F"})
         EXPECT_EQ(send(client, url).getReason().substr(0, 8), "refused:") << url;
-    for (const auto& [name, value] :
-         {std::pair("X-A", "b\r\nX-B: c"), std::pair("X-A\n", "b"), std::pair("X:A", "b")}) {
-        HTTPRequest request = makeRequest(server.url("/"), Type::CALLING_THREAD);
-        request.setHeader(name, value);
-        EXPECT_EQ(send(client, request).getReason().substr(0, 8), "refused:") << name;
-    }
-    CurlHTTPClientSettings brokenToken = settings();
-    brokenToken.token = "a\r\nX: y";
-    EXPECT_EQ(send(brokenToken, server.url("/")).getReason(), "refused: the token holds a control character");
-    EXPECT_EQ(received, 0);
 }
 
 TEST(CurlHTTPClient, KeepsTheTokenFromOtherHostsAndPorts) {
@@ -265,93 +272,6 @@ TEST(CurlHTTPClient, EndsRedirectsAtTheLimit) {
     post.setMethod(HTTPRequest::Method::POST);
     EXPECT_NE(send(client, post).getReason(), "");
     EXPECT_EQ(methods, "POSTPOSTPOSTPOST");
-}
-
-TEST(CurlHTTPClient, CutsBodiesAtTheLimitAsDecoded) {
-    const TestServer server([](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(std::string(request.path == "/bomb" ? 20'000'000 : 1'000'000, 'x'),
-                             request.path == "/plain" ? "application/octet-stream" : "text/plain");
-    });
-    CurlHTTPClientSettings megabyte = settings();
-    megabyte.maxBodyBytes = 1'000'000;
-    EXPECT_EQ(send(megabyte, server.url("/text")).getBody().size(), 1'000'000U);
-    EXPECT_EQ(send(megabyte, server.url("/bomb")).getReason(), "the answer is longer than 1000000 bytes");
-    megabyte.maxBodyBytes -= 1;
-    EXPECT_EQ(send(megabyte, server.url("/plain")).getReason(), "the answer is longer than 999999 bytes");
-}
-
-TEST(CurlHTTPClient, LimitsConnectingWholeRequestsAndStalls) {
-    const RawServer unconnectable(nullptr);
-    const RawServer silent(RawServer::silent());
-    const RawServer trickling([](int connection) {
-        RawServer::answering("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n")(connection);
-        for (int i = 0; i < 30 && ::send(connection, "x", 1, MSG_NOSIGNAL) == 1; ++i)
-            std::this_thread::sleep_for(100ms);
-    });
-    const auto expectReason = [](const HTTPResponse& response, const char* part) {
-        EXPECT_NE(response.getReason().find(part), std::string::npos) << response.getReason();
-    };
-    const auto start = std::chrono::steady_clock::now();
-    CurlHTTPClientSettings shortConnect = settings();
-    shortConnect.connectTimeout = 200ms;
-    shortConnect.requestTimeout = 10s;
-    CurlHTTPClient client(shortConnect);
-    HTTPRequest filler = makeRequest(unconnectable.url("/"), Type::CLIENT_THREAD);
-    for (int i = 0; i < 4; ++i)
-        client.queueRequest(filler);
-    expectReason(send(client, unconnectable.url("/")), "Failed to connect");
-
-    CurlHTTPClientSettings shortRequest = settings();
-    shortRequest.requestTimeout = 200ms;
-    expectReason(send(shortRequest, silent.url("/")), "Operation timed out");
-    expectReason(send(shortRequest, trickling.url("/")), "Operation timed out");
-    CurlHTTPClientSettings shortStall = settings();
-    shortStall.stallTimeout = 1s;
-    expectReason(send(shortStall, silent.url("/")), "Operation too slow");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
-}
-
-TEST(CurlHTTPClient, BrokenAnswersFailWithAReasonOfOneLine) {
-    const std::string longerThanSent = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort";
-    for (const std::string& bytes :
-         {std::string(), std::string("no status line\r\n\r\n"), longerThanSent,
-          std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nbody"),
-          std::string("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 4\r\n\r\nbody")}) {
-        const RawServer server(RawServer::answering(bytes));
-        const HTTPResponse response = send(settings(), server.url("/"));
-        EXPECT_EQ(response.getStatus(), 0) << bytes;
-        EXPECT_FALSE(response.getReason().empty()) << bytes;
-        EXPECT_EQ(response.getReason().find_first_of("\r\n"), std::string::npos);
-        EXPECT_EQ(response.getReason().find(token), std::string::npos);
-    }
-    EXPECT_EQ(send(settings(), "http://127.0.0.1:1/").getStatus(), 0) << "nobody listens";
-    EXPECT_EQ(send(settings(), "https://no-such-host.invalid/").getStatus(), 0);
-}
-
-TEST(CurlHTTPClient, VerifiesCertificates) {
-    const std::string base = testing::TempDir() + "orvane-test-" + std::to_string(getpid());
-    const std::string key = base + ".key";
-    const std::string certificate = base + ".pem";
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
-                                "subjectAltName=DNS:localhost -keyout " +
-                                key + " -out " + certificate + " 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::atomic<int> received = 0;
-    const TestServer server(
-        [&](const httplib::Request& request, httplib::Response& response) {
-            ++received;
-            hello(request, response);
-        },
-        std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()));
-    const std::string port = std::to_string(server.port());
-    EXPECT_EQ(send(settings(), "https://localhost:" + port + "/").getStatus(), 0) << "nobody vouches for it";
-    CurlHTTPClientSettings trusting = settings();
-    trusting.certificateFile = certificate;
-    EXPECT_EQ(send(trusting, "https://127.0.0.1:" + port + "/").getStatus(), 0) << "it is for another host";
-    EXPECT_EQ(received, 0);
-    EXPECT_EQ(send(trusting, "https://localhost:" + port + "/").getBody(), "hello");
-    std::remove(key.c_str());
-    std::remove(certificate.c_str());
 }
 
 } // namespace
