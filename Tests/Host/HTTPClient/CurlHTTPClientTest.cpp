@@ -9,10 +9,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <pthread.h>
+#include <stdexcept>
+#include <sys/wait.h>
 
 namespace {
 
@@ -21,6 +27,7 @@ using OrvaneHost::CurlHTTPClientSettings;
 using Qx::HTTPRequest;
 using Qx::HTTPResponse;
 using Type = HTTPRequest::ExecutionType;
+using FailureKind = HTTPResponse::FailureKind;
 using namespace std::chrono_literals;
 
 void hello(const httplib::Request&, httplib::Response& response) {
@@ -134,6 +141,18 @@ TEST_P(CurlHTTPClientInBothTypes, BatchThatThrowsStillRunsAllItsCompletions) {
     EXPECT_EQ(completions, 3);
 }
 
+TEST_P(CurlHTTPClientInBothTypes, RefusesAtOnceWhateverElseWaits) {
+    const RawServer silent(RawServer::stayingSilent);
+    CurlHTTPClientSettings one = settings();
+    one.maxConnections = 1;
+    CurlHTTPClient client(one);
+    HTTPRequest stalled = makeRequest(silent.url("/"), Type::CLIENT_THREAD);
+    client.queueRequest(stalled);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(send(client, makeRequest("ftp://127.0.0.1/", GetParam())).getFailureKind(), FailureKind::NOT_ALLOWED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
 std::ptrdiff_t countEntries(const char* folder) {
     return std::distance(std::filesystem::directory_iterator(folder), {});
 }
@@ -236,28 +255,181 @@ TEST(CurlHTTPClient, RefusesWhatIsNoAddressForIt) {
          {"", "/versions/v", "file:///etc/hostname", "ftp://127.0.0.1/", "http://user:word@127.0.0.1/",
           "http://service.example/", "http://127.0.0.1.5/", "http://127.0.0.1/\x7F"})
         EXPECT_EQ(send(client, url).getReason().substr(0, 8), "refused:") << url;
+    for (const char* name : {"authorization", "Proxy-Authorization", "COOKIE"}) {
+        HTTPRequest request = makeRequest("http://service.example/", Type::CALLING_THREAD);
+        request.setAuthType(HTTPRequest::AuthType::NONE);
+        request.setHeader(name, token);
+        const HTTPResponse response = send(client, request);
+        EXPECT_EQ(response.getFailureKind(), FailureKind::NOT_ALLOWED) << "a caller's own credentials are no others";
+        EXPECT_EQ(response.getReason().find(token), std::string::npos) << response.getReason();
+    }
 }
 
-TEST(CurlHTTPClient, KeepsTheTokenFromOtherHostsAndPorts) {
-    std::vector<std::string> authorizations;
+TEST(CurlHTTPClient, TakesTheTokenNowhereButToTheOriginsItIsFor) {
+    const TestServer server(hello);
+    CurlHTTPClientSettings bound = settings();
+    bound.tokenOrigins = {"https://service.example/v3", server.url("/orvanedm")};
+    CurlHTTPClient client(bound);
+    EXPECT_EQ(send(client, server.url("/")).getStatus(), 200);
+    for (const std::string& url : {std::string("https://other.example/"), std::string("https://service.example:444/"),
+                                   "http://localhost:" + std::to_string(server.port())}) {
+        HTTPRequest request = makeRequest(url, Type::CALLING_THREAD);
+        EXPECT_EQ(send(client, request).getFailureKind(), FailureKind::NOT_ALLOWED) << url;
+    }
+    HTTPRequest plain = makeRequest("http://localhost:" + std::to_string(server.port()), Type::CALLING_THREAD);
+    plain.setAuthType(HTTPRequest::AuthType::NONE);
+    EXPECT_EQ(send(client, plain).getStatus(), 200) << "without it a request may go anywhere";
+}
+
+// libcurl keeps the credentials of a request that ends before it composes the next.
+TEST(CurlHTTPClient, SendsNoTokenOfTheRequestBefore) {
+    const RawServer server(Faults::serving({}));
+    for (const char* answer :
+         {"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 200 OK\r\n\r\nno TLS"}) {
+        const RawServer proxy(RawServer::answering(answer));
+        setenv("https_proxy", proxy.url("").c_str(), 1);
+        CurlHTTPClient client(settings());
+        EXPECT_EQ(send(client, "https://service.example/").getStatus(), 0);
+        EXPECT_EQ(proxy.received().substr(0, 30), "CONNECT service.example:443 HT") << "it got as far as the proxy";
+        HTTPRequest next = makeRequest(server.url("/"), Type::CALLING_THREAD);
+        next.setAuthType(HTTPRequest::AuthType::NONE);
+        EXPECT_EQ(send(client, next).getStatus(), 200);
+        unsetenv("https_proxy");
+        EXPECT_EQ((proxy.received() + server.received()).find("uthorization"), std::string::npos) << server.received();
+    }
+}
+
+TEST(CurlHTTPClient, ShowsNoPasswordOfAProxy) {
+    for (const char* proxy : {"http://user:s3cret@127.0.0.1:1", "user:s3cret@no-such-host.invalid", "://user:s3cret@x",
+                              "http://user:s3/cret@127.0.0.1:1"}) {
+        setenv("https_proxy", proxy, 1);
+        const HTTPResponse response = send(settings(), "https://service.example/");
+        unsetenv("https_proxy");
+        EXPECT_EQ(response.getStatus(), 0);
+        EXPECT_EQ(response.getReason().find("s3"), std::string::npos) << response.getReason();
+    }
+}
+
+TEST(CurlHTTPClient, RefusesTimesThatMakeNoSense) {
+    for (const auto& spoil : std::initializer_list<void (*)(CurlHTTPClientSettings&)>{
+             [](CurlHTTPClientSettings& made) { made.connectTimeout = -1ms; },
+             [](CurlHTTPClientSettings& made) { made.requestTimeout = 0ms; },
+             [](CurlHTTPClientSettings& made) { made.stallTimeout = -1s; },
+             [](CurlHTTPClientSettings& made) { made.tokenOrigins = {"service.example"}; }}) {
+        CurlHTTPClientSettings spoilt = settings();
+        spoil(spoilt);
+        EXPECT_THROW(CurlHTTPClient client(spoilt), std::invalid_argument);
+    }
+}
+
+// The sets of signals that the client's threads do not take.
+std::vector<std::uint64_t> signalsBlockedByItsThreads() {
+    std::vector<std::uint64_t> blocked;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::ifstream(task.path() / "comm") >> name;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; name.starts_with("orvane-") && std::getline(status, line);)
+            if (line.starts_with("SigBlk:"))
+                blocked.push_back(std::stoull(line.substr(7), nullptr, 16));
+    }
+    return blocked;
+}
+
+TEST(CurlHTTPClient, LeavesSignalsToTheHost) {
+    const auto isIn = [](int signal, std::uint64_t set) { return (set >> (signal - 1) & 1) != 0; };
+    CurlHTTPClient client(settings());
+    const TestServer server(hello);
+    HTTPRequest request = makeRequest(server.url("/"), Type::CLIENT_THREAD);
+    request.setThreadName("orvane-caller");
+    EXPECT_EQ(send(client, request).getStatus(), 200);
+    const std::vector<std::uint64_t> blocked = signalsBlockedByItsThreads();
+    EXPECT_GE(blocked.size(), 2U) << "the one that transfers, and one that has called a completion";
+    for (const std::uint64_t set : blocked) {
+        EXPECT_TRUE(isIn(SIGINT, set) && isIn(SIGTERM, set) && isIn(SIGCHLD, set) && isIn(SIGPIPE, set)) << set;
+        EXPECT_FALSE(isIn(SIGSEGV, set)) << "a fault of its own is not another's";
+    }
+    sigset_t own;
+    pthread_sigmask(SIG_BLOCK, nullptr, &own);
+    EXPECT_EQ(sigismember(&own, SIGTERM), 0) << "the calling thread is as before";
+}
+
+TEST(CurlHTTPClient, LeavesItsConnectionsToNoOtherProgram) {
+    const RawServer server(Faults::serving({}));
+    CurlHTTPClient client(settings());
+    EXPECT_EQ(send(client, server.url("/")).getStatus(), 200);
+    int connections = 0;
+    for (int descriptor = 0; descriptor < 256; ++descriptor) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+            server.url("") != "http://127.0.0.1:" + std::to_string(ntohs(peer.sin_port)))
+            continue;
+        ++connections;
+        EXPECT_EQ(fcntl(descriptor, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    }
+    EXPECT_EQ(connections, 1);
+}
+
+TEST(CurlHTTPClient, InAForkedChildFailsInWordsAndIsLeftToTheParent) {
+    const RawServer server(Faults::serving({}));
+    auto client = std::make_unique<CurlHTTPClient>(settings());
+    EXPECT_EQ(send(*client, server.url("/")).getStatus(), 200);
+    const pid_t child = fork();
+    if (child == 0) {
+        const HTTPResponse response = send(*client, makeRequest(server.url("/"), Type::CLIENT_THREAD));
+        client.reset();
+        _exit(response.getReason().find("forked") == std::string::npos ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(send(*client, server.url("/")).getStatus(), 200) << "the parent's is as before";
+}
+
+// What a server sees of the credentials, and of what else a caller has set.
+void echo(const httplib::Request& request, httplib::Response& response) {
+    std::string seen;
+    for (const char* name : {"Authorization", "Cookie", "X-Api-Key"})
+        seen += request.get_header_value(name) + ';';
+    response.set_content(seen, "text/plain");
+}
+
+TEST(CurlHTTPClient, KeepsWhatIsForOneServerFromOtherHostsAndPorts) {
+    std::string there;
     const TestServer other([&](const httplib::Request& request, httplib::Response& response) {
-        authorizations.push_back(request.get_header_value("Authorization"));
-        hello(request, response);
+        if (request.path == "/back")
+            response.set_redirect(there);
+        else
+            echo(request, response);
     });
     const TestServer server([&](const httplib::Request& request, httplib::Response& response) {
         if (request.path == "/there")
-            response.set_content(request.get_header_value("Authorization"), "text/plain");
+            echo(request, response);
         else
             response.set_redirect(request.get_param_value("to"));
     });
+    there = server.url("/there");
     CurlHTTPClient client(settings());
-    EXPECT_EQ(send(client, server.url("/?to=/there")).getBody(), "Bearer " + token) << "the same host keeps it";
-    EXPECT_EQ(send(client, server.url("/?to=" + other.url("/"))).getBody(), "hello");
-    EXPECT_EQ(send(client, server.url("/?to=http://localhost:" + std::to_string(other.port()))).getBody(), "hello");
-    EXPECT_EQ(authorizations, (std::vector<std::string>{"", ""}));
-    const std::string sameByAnotherName = "http://localhost:" + std::to_string(server.port()) + "/there";
-    EXPECT_EQ(send(client, server.url("/?to=" + sameByAnotherName)).getBody(), "") << "a host of another name";
-    EXPECT_EQ(send(client, server.url("/?to=file:///etc/hostname")).getStatus(), 0);
+    const std::string port = std::to_string(server.port());
+    const std::tuple<std::string, const char*, const char*> cases[] = {
+        {"/there", "Bearer secret-token;c;k;", "own;c;k;"},
+        {"there", "Bearer secret-token;c;k;", "own;c;k;"},
+        {other.url("/"), ";;;", ";;;"},
+        {"http://localhost:" + std::to_string(other.port()), ";;;", ";;;"},
+        {"http://localhost:" + port + "/there", ";;;", ";;;"},
+        {other.url("/back"), ";;;", ";;;"},
+        {"file:///etc/hostname", "", ""},
+        {"http://user:word@127.0.0.1:" + port + "/there", "", ""}};
+    for (const auto& [target, seen, seenOwn] : cases) {
+        HTTPRequest request = makeRequest(server.url("/?to=" + target), Type::CALLING_THREAD);
+        request.setHeader("Cookie", "c");
+        request.setHeader("X-Api-Key", "k");
+        EXPECT_EQ(send(client, request).getBody(), seen) << target;
+        request.setAuthType(HTTPRequest::AuthType::NONE);
+        request.setHeader("Authorization", "own");
+        EXPECT_EQ(send(client, request).getBody(), seenOwn) << target;
+    }
 }
 
 TEST(CurlHTTPClient, EndsRedirectsAtTheLimit) {
@@ -271,7 +443,7 @@ TEST(CurlHTTPClient, EndsRedirectsAtTheLimit) {
     CurlHTTPClient client(three);
     HTTPRequest post = makeRequest(server.url("/"), Type::CALLING_THREAD);
     post.setMethod(HTTPRequest::Method::POST);
-    EXPECT_NE(send(client, post).getReason(), "");
+    EXPECT_EQ(send(client, post).getReason(), "refused to follow a redirect: there are more than 3");
     EXPECT_EQ(methods, "POSTPOSTPOSTPOST");
 }
 
