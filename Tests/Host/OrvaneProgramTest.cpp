@@ -1,6 +1,8 @@
 // Runs the program as a user does.
 
 #include "Host/LocalService/LocalService.h"
+#include "Host/ProcessState.h"
+#include "Tests/Support/Faults.h"
 #include "Tests/Support/Json.h"
 #include "Tests/Support/RawServer.h"
 #include "Tests/Support/TestServer.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,7 +101,7 @@ TEST(OrvaneProgram, TakesLinksAndKeepsTheOrderOfTheQuery) {
         target = request.target;
         response.set_content(R"({"something":"else"})", "application/json");
     });
-    const Outcome result = run("folder --service http://nowhere.invalid '" + server.url("/orvanedm/\xC3\xBC/content") +
+    const Outcome result = run("folder --service " + server.url("") + " '" + server.url("/orvanedm/\xC3\xBC/content") +
                                    "' --query z=1 --query a=' ' --query z=2",
                                "t");
     EXPECT_EQ(target, "/orvanedm/%C3%BC/content?z=1&a=%20&z=2");
@@ -114,20 +117,48 @@ TEST(OrvaneProgram, SaysInOneLineWhatFailedAndWhatToDo) {
     expectFailure(run("assembly " + version + there), 1, "there is no token");
     expectFailure(run("access v --token-file /none" + there), 1, "check --token-file");
     expectFailure(run("assembly unknown" + there, "right"), 1, "check the URN");
-    expectFailure(run("folder u --service http://127.0.0.1:1", "t"), 1, "check --service");
+    expectFailure(run("folder u --service http://127.0.0.1:1", "t"), 1, "that the service runs");
+    expectFailure(run("folder u --service https://no-such-host.invalid", "t"), 1, "check --service");
     expectFailure(run("folder u --service http://service.example", "t"), 1, "use an https address");
     expectFailure(run("folder u --service nonsense", "t"), 1, "is no valid http or https address");
     const TestServer html([](const httplib::Request& request, httplib::Response& response) {
         response.status = request.path == "/failing/folders/u/content" ? 503 : 200;
-        response.set_content("<html>", "text/html");
+        response.set_content("<html>" + std::string(std::size_t{2} << 20, ' '), "text/html");
     });
     expectFailure(run("folder u --service " + html.url("/orvanedm"), "t"), 1, "is not JSON");
     expectFailure(run("folder u --service " + html.url("/failing"), "t"), 1, "status 503");
     const RawServer silent(RawServer::stayingSilent);
-    expectFailure(run("access v --timeout 1 --service " + silent.url(""), "t"), 1, "timed out");
-    for (const char* arguments : {"", "fetch", "folder", "assembly a b", "folder u --query x", "folder u --query =x",
-                                  "folder u --timeout 0", "serve --port 65536", "folder u --token t"})
+    expectFailure(run("access v --timeout 1 --service " + silent.url(""), "t"), 1,
+                  "wait longer with --timeout (now 1 s)");
+    expectFailure(run("folder u --max-size 1 --service " + html.url(""), "t"), 1, "--max-size (now 1 MiB)");
+    const RawServer broken(RawServer::answering("HTTP/1.1 200 OK\r\nno header\r\n\r\n"));
+    expectFailure(run("folder u --service " + broken.url(""), "t"), 1, "no proper answer");
+    const RawServer plain(Faults::sending("HTTP/1.1 400 Bad Request\r\n\r\n"));
+    expectFailure(run("folder u --service https" + plain.url("").substr(4), "t"), 1, "which certificates it trusts");
+    for (const char* arguments :
+         {"", "fetch", "folder", "assembly a b", "folder u --query x", "folder u --query =x", "folder u --timeout 0",
+          "access v --max-size 0", "serve --port 65536", "folder u --token t"})
         expectFailure(run(arguments), 2, "; see orvane --help");
+}
+
+TEST(OrvaneProgram, SendsTheTokenToTheServiceAloneAndShowsNoPassword) {
+    const RawServer other(RawServer::answering("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"));
+    const std::string link = other.url("/orvanedm/folders/u/content");
+    for (const char* service : {"", " --service https://service.example", " --service http://localhost"})
+        expectFailure(run("folder " + link + service, "t"), 1, "name that host with --service");
+    EXPECT_EQ(other.received(), "");
+    EXPECT_EQ(run("folder " + link + " --service " + other.url(""), "t").exitStatus, 0) << "on purpose";
+    for (const std::string& command :
+         {"folder http://user:s3cret@" + link.substr(7) + " --service " + other.url(""),
+          "folder 'http://user:s3/c@ret@" + link.substr(7) + "' --service " + other.url(""),
+          std::string("folder u --service https://user:s3cret@service.example"),
+          std::string(
+              "https_proxy=http://user:s3cret@127.0.0.1:1 $ORVANE folder u --service https://service.example")}) {
+        const Outcome result = run(command, "t");
+        expectFailure(result, 1, "--service");
+        EXPECT_EQ(result.error.find("s3"), std::string::npos) << result.error;
+        EXPECT_EQ(result.error.find("ret"), std::string::npos) << result.error;
+    }
 }
 
 TEST(OrvaneProgram, NoticesThatItsOutputCanNotBeWritten) {
@@ -151,6 +182,17 @@ TEST(OrvaneProgram, ServesUntilInterruptedAndLeavesNoCore) {
     std::string soft;
     EXPECT_EQ((limits >> soft, soft), "0") << result.output;
     expectFailure(run("serve --data /none"), 1, "no file *.json");
+}
+
+TEST(OrvaneProgram, KeepsItsMemoryFromTheUsersOtherPrograms) {
+    const pid_t child = fork();
+    if (child == 0) {
+        OrvaneHost::keepMemoryPrivate();
+        _exit(prctl(PR_GET_DUMPABLE));
+    }
+    int status = 1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
