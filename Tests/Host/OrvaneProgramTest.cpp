@@ -148,17 +148,23 @@ TEST(OrvaneProgram, SendsTheTokenToTheServiceAloneAndShowsNoPassword) {
         expectFailure(run("folder " + link + service, "t"), 1, "name that host with --service");
     EXPECT_EQ(other.received(), "");
     EXPECT_EQ(run("folder " + link + " --service " + other.url(""), "t").exitStatus, 0) << "on purpose";
+    const std::string path = "@service.example/orvanedm/folders/u/content";
     for (const std::string& command :
-         {"folder http://user:s3cret@" + link.substr(7) + " --service " + other.url(""),
-          "folder 'http://user:s3/c@ret@" + link.substr(7) + "' --service " + other.url(""),
+         {"folder http://user:s3cret" + path, "folder 'http://user:s3/c ret" + path + '\'',
+          "folder 'http://user:47/s3cret" + path + '\'', "folder https:user:s3cret" + path,
+          std::string("folder 'https://user:s3/c ret@service.example/elsewhere'"),
           std::string("folder u --service https://user:s3cret@service.example"),
+          std::string("folder u --service user:s3cret@service.example"),
+          std::string("folder u --service 'https://user:s3cret%40service.example'"),
+          std::string("folder u --token-file s3cret"),
           std::string(
               "https_proxy=http://user:s3cret@127.0.0.1:1 $ORVANE folder u --service https://service.example")}) {
-        const Outcome result = run(command, "t");
-        expectFailure(result, 1, "--service");
+        const Outcome result = run(command, command.find("--token-file") == std::string::npos ? "t" : "");
+        expectFailure(result, 1, "check");
         EXPECT_EQ(result.error.find("s3"), std::string::npos) << result.error;
         EXPECT_EQ(result.error.find("ret"), std::string::npos) << result.error;
     }
+    expectFailure(run("assembly v --token=s3cret"), 2, "there is no option --token here");
 }
 
 TEST(OrvaneProgram, NoticesThatItsOutputCanNotBeWritten) {

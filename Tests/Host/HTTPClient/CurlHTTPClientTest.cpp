@@ -251,9 +251,9 @@ TEST(CurlHTTPClient, DestroyedWithRequestsInFlightItAnswersEachOnceAndWhatTheyQu
 
 TEST(CurlHTTPClient, RefusesWhatIsNoAddressForIt) {
     CurlHTTPClient client(settings());
-    for (const char* url :
-         {"", "/versions/v", "file:///etc/hostname", "ftp://127.0.0.1/", "http://user:word@127.0.0.1/",
-          "http://service.example/", "http://127.0.0.1.5/", "http://127.0.0.1/\x7F"})
+    for (const char* url : {"", "/versions/v", "file:///etc/hostname", "ftp://127.0.0.1/",
+                            "http://user:word@127.0.0.1/", "http://@127.0.0.1/", "http://[::1%25lo]/",
+                            "http://service.example/", "http://127.0.0.1.5/", "http://127.0.0.1/\x7F"})
         EXPECT_EQ(send(client, url).getReason().substr(0, 8), "refused:") << url;
     for (const char* name : {"authorization", "Proxy-Authorization", "COOKIE"}) {
         HTTPRequest request = makeRequest("http://service.example/", Type::CALLING_THREAD);
@@ -300,14 +300,66 @@ TEST(CurlHTTPClient, SendsNoTokenOfTheRequestBefore) {
 }
 
 TEST(CurlHTTPClient, ShowsNoPasswordOfAProxy) {
-    for (const char* proxy : {"http://user:s3cret@127.0.0.1:1", "user:s3cret@no-such-host.invalid", "://user:s3cret@x",
-                              "http://user:s3/cret@127.0.0.1:1"}) {
-        setenv("https_proxy", proxy, 1);
+    const std::string secret = "s3cret";
+    for (const std::string& proxy :
+         {"http://user:" + secret + "@127.0.0.1:1", "user:" + secret + "@no-such-host.invalid",
+          "://user:" + secret + "@x", "http://user:" + secret + "%40proxy:3128",
+          "http://user:" + secret + ":proxy:3128", "socks9://user:" + secret + std::string(300, 'x') + "@127.0.0.1:1",
+          "http://" + secret + ":47/11@proxy:3128"}) {
+        setenv("https_proxy", proxy.c_str(), 1);
         const HTTPResponse response = send(settings(), "https://service.example/");
         unsetenv("https_proxy");
         EXPECT_EQ(response.getStatus(), 0);
-        EXPECT_EQ(response.getReason().find("s3"), std::string::npos) << response.getReason();
+        EXPECT_EQ(response.getReason().find(secret), std::string::npos) << response.getReason();
     }
+}
+
+// Answers each request with its path, and once more, or with something else, when nobody asks.
+RawServer::Serve answeringTwice(std::string second, bool closes) {
+    return [=](const RawServer::Connection& connection) {
+        for (std::string request = connection.readRequest(); !request.empty(); request = connection.readRequest()) {
+            const std::string path = request.substr(request.find('/'), 2);
+            connection.send(Faults::ok + "Content-Length: 2\r\n\r\n" + path);
+            std::this_thread::sleep_for(20ms);
+            connection.send(second);
+            if (closes)
+                return;
+        }
+    };
+}
+
+TEST_P(CurlHTTPClientInBothTypes, TakesNothingForAnAnswerThatCameBeforeTheRequest) {
+    const std::tuple<const char*, std::string, bool> cases[] = {
+        {"another's answer", Faults::ok + "Content-Length: 2\r\n\r\nNO", false},
+        {"a farewell", "HTTP/1.1 408 Request Timeout\r\nContent-Length: 2\r\nConnection: close\r\n\r\nNO", true},
+        {"a part of one", "HTTP/1.1 ", false}};
+    for (const auto& [name, second, closes] : cases) {
+        const RawServer server(answeringTwice(second, closes));
+        CurlHTTPClient client(settings());
+        for (const char* path : {"/1", "/2", "/3"}) {
+            EXPECT_EQ(send(client, makeRequest(server.url(path), GetParam())).getBody(), path) << name;
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+}
+
+TEST(CurlHTTPClient, SendsAPostNoMoreThanOnce) {
+    std::atomic<int> posts = 0;
+    const RawServer server([&](const RawServer::Connection& connection) {
+        for (std::string request = connection.readRequest(); !request.empty(); request = connection.readRequest()) {
+            if (request.starts_with("POST")) {
+                ++posts;
+                return;
+            }
+            connection.send(Faults::ok + "Content-Length: 2\r\n\r\n{}");
+        }
+    });
+    CurlHTTPClient client(settings());
+    EXPECT_EQ(send(client, server.url("/")).getStatus(), 200);
+    HTTPRequest post = makeRequest(server.url("/"), Type::CALLING_THREAD);
+    post.setMethod(HTTPRequest::Method::POST);
+    EXPECT_EQ(send(client, post).getStatus(), 0);
+    EXPECT_EQ(posts, 1);
 }
 
 TEST(CurlHTTPClient, RefusesTimesThatMakeNoSense) {
@@ -419,17 +471,39 @@ TEST(CurlHTTPClient, KeepsWhatIsForOneServerFromOtherHostsAndPorts) {
         {"http://localhost:" + std::to_string(other.port()), ";;;", ";;;"},
         {"http://localhost:" + port + "/there", ";;;", ";;;"},
         {other.url("/back"), ";;;", ";;;"},
+        {"http://" + token + ".invalid/", "", ""},
         {"file:///etc/hostname", "", ""},
         {"http://user:word@127.0.0.1:" + port + "/there", "", ""}};
     for (const auto& [target, seen, seenOwn] : cases) {
         HTTPRequest request = makeRequest(server.url("/?to=" + target), Type::CALLING_THREAD);
         request.setHeader("Cookie", "c");
         request.setHeader("X-Api-Key", "k");
-        EXPECT_EQ(send(client, request).getBody(), seen) << target;
+        const HTTPResponse response = send(client, request);
+        EXPECT_EQ(response.getBody(), seen) << target;
+        EXPECT_EQ(response.getReason().find(token), std::string::npos) << response.getReason();
         request.setAuthType(HTTPRequest::AuthType::NONE);
         request.setHeader("Authorization", "own");
         EXPECT_EQ(send(client, request).getBody(), seenOwn) << target;
     }
+}
+
+TEST(CurlHTTPClient, FollowsNoRedirectFromElsewhereToThisMachine) {
+    const RawServer local(Faults::serving({}));
+    const RawServer proxy(
+        RawServer::answering("HTTP/1.1 302 Found\r\nLocation: " + local.url("/") + "\r\nContent-Length: 0\r\n\r\n"));
+    setenv("http_proxy", proxy.url("").c_str(), 1);
+    HTTPRequest request = makeRequest("http://service.example/", Type::CALLING_THREAD);
+    request.setAuthType(HTTPRequest::AuthType::NONE);
+    CurlHTTPClient client(settings());
+    EXPECT_EQ(send(client, request).getReason(), "refused to follow a redirect: it leads to this machine");
+    unsetenv("http_proxy");
+    EXPECT_EQ(local.received(), "");
+}
+
+TEST(CurlHTTPClient, TakesWhatAnInterimResponseSaysForNoMore) {
+    const RawServer server(RawServer::answering("HTTP/1.1 103 Early Hints\r\nContent-Encoding: gzip\r\n\r\n" +
+                                                Faults::ok + "Content-Length: 2\r\n\r\n{}"));
+    EXPECT_EQ(send(settings(), server.url("/")).getBody(), "{}");
 }
 
 TEST(CurlHTTPClient, EndsRedirectsAtTheLimit) {
