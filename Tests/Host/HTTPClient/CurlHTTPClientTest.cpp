@@ -1,26 +1,26 @@
-#include "Host/HTTPClient/CurlHTTPClient.h"
+// What the client does for its caller; what networks do to it is in NetworkTest.cpp.
 
+#include "Base/QxBaseCore10/JSONNode.h"
+#include "Base/QxBaseCore10/Strings.h"
 #include "Server/Orvane/FolderContentLink.h"
 #include "Server/Orvane/Orvanedm.h"
-#include "Tests/Host/HTTPClient/Sending.h"
 #include "Tests/Support/FailingCalls.h"
-#include "Tests/Support/Faults.h"
-#include "Tests/Support/TestServer.h"
+#include "Tests/Support/Network.h"
+#include "Tests/Support/ScopedState.h"
+#include "Tests/Support/Sending.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <pthread.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -32,44 +32,83 @@ using Type = HTTPRequest::ExecutionType;
 using FailureKind = HTTPResponse::FailureKind;
 using namespace std::chrono_literals;
 
-void hello(const httplib::Request&, httplib::Response& response) {
-    response.set_content("hello", "text/plain");
+// A response of the request's path.
+std::string echoPath(const std::string& request) {
+    const std::size_t start = request.find('/');
+    return Serving::ok(request.substr(start, request.find(' ', start) - start));
 }
 
-class CurlHTTPClientInBothTypes : public testing::TestWithParam<Type> {};
+// What a server sees of the credentials, and of what else a caller has set.
+std::string echoCredentials(const std::string& request) {
+    std::string seen;
+    for (const std::string name : {"Authorization: ", "Cookie: ", "X-Api-Key: "}) {
+        const std::size_t start = request.find("\r\n" + name);
+        if (start != std::string::npos)
+            seen += request.substr(start + 2 + name.size(), request.find("\r\n", start + 2) - start - 2 - name.size());
+        seen += ';';
+    }
+    return Serving::ok(seen);
+}
+
+std::string redirectTo(const std::string& url, const std::string& status = "302 Found") {
+    return "HTTP/1.1 " + status + "\r\nLocation: " + url + "\r\nContent-Length: 5\r\n\r\nfirst";
+}
+
+HTTPRequest withoutToken(HTTPRequest request) {
+    request.setAuthType(HTTPRequest::AuthType::NONE);
+    return request;
+}
+
+HTTPRequest makePost(const std::string& url, Type type) {
+    HTTPRequest request = makeRequest(url, type);
+    request.setMethod(HTTPRequest::Method::POST);
+    return request;
+}
+
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() { unsetenv(name_); }
+
+private:
+    const char* const name_;
+};
+
+class CurlHTTPClientInBothTypes : public testing::TestWithParam<Type> {
+protected:
+    HTTPRequest make(const std::string& url, const HTTPRequest::Callback& callback = nullptr) const {
+        return makeRequest(url, GetParam(), callback);
+    }
+};
 INSTANTIATE_TEST_SUITE_P(In, CurlHTTPClientInBothTypes, testing::Values(Type::CALLING_THREAD, Type::CLIENT_THREAD),
                          [](const auto& type) { return type.index == 0 ? "CallingThread" : "ClientThread"; });
 
 TEST_P(CurlHTTPClientInBothTypes, SendsWhatTheRequestSaysOverOneConnection) {
-    std::vector<httplib::Request> received;
-    const TestServer server([&](const httplib::Request& request, httplib::Response& response) {
-        received.push_back(request);
-        response.set_content(std::string(10'000, 'x'), "application/json");
-    });
+    const RawServer server(Serving::well);
     CurlHTTPClient client(settings());
-    HTTPRequest request = makeRequest(server.url("/a?b=c%20d"), GetParam());
+    HTTPRequest request = makePost(server.url("/a?b=c%20d"), GetParam());
     request.setHeader("Accept", "application/json");
-    request.setMethod(HTTPRequest::Method::POST);
-    EXPECT_EQ(send(client, request).getBody(), std::string(10'000, 'x')) << "compressed on the way";
-    HTTPRequest second = makeRequest(server.url("/second"), GetParam());
-    second.setAuthType(HTTPRequest::AuthType::NONE);
-    EXPECT_EQ(send(client, second).getStatus(), 200);
-    ASSERT_EQ(received.size(), 2U);
-    EXPECT_EQ(received[0].method + received[0].target + received[0].body, "POST/a?b=c%20d");
-    EXPECT_EQ(received[0].get_header_value("Authorization"), "Bearer " + token);
-    EXPECT_EQ(received[0].get_header_value("Accept"), "application/json");
-    EXPECT_NE(received[0].get_header_value("Accept-Encoding").find("gzip"), std::string::npos);
-    EXPECT_EQ(received[1].method, "GET");
-    EXPECT_FALSE(received[1].has_header("Authorization"));
-    EXPECT_EQ(received[1].remote_port, received[0].remote_port) << "the connection is reused";
+    request.setHeader("X-Blank", " ");
+    EXPECT_EQ(send(client, request).getStatus(), 200) << "a POST has a connection of its own";
+    EXPECT_EQ(send(client, make(server.url("/second"))).getStatus(), 200);
+    EXPECT_EQ(send(client, withoutToken(make(server.url("/third")))).getStatus(), 200);
+    const std::string received = server.received();
+    const std::string first = received.substr(0, received.find("GET"));
+    for (const char* part : {"POST /a?b=c%20d HTTP/1.1\r\n", "\r\nAuthorization: Bearer secret-token\r\n",
+                             "\r\nAccept: application/json\r\n", "\r\nAccept-Encoding: gzip\r\n", "\r\nX-Blank:"})
+        EXPECT_NE(first.find(part), std::string::npos) << first;
+    EXPECT_EQ(received.substr(received.find("GET /third")).find("Authorization"), std::string::npos) << received;
+    EXPECT_EQ(server.mostConnections(), 1U) << "the connection is reused";
 }
 
 TEST_P(CurlHTTPClientInBothTypes, AnswersInTheThreadThatIsAskedFor) {
-    const TestServer server(hello);
+    const RawServer server(Serving::well);
     CurlHTTPClient client(settings());
     std::promise<std::thread::id> answeredBy;
     std::array<char, 16> name{};
-    HTTPRequest request = makeRequest(server.url("/"), GetParam(), [&](const HTTPResponse&) {
+    HTTPRequest request = make(server.url("/"), [&](const HTTPResponse&) {
         pthread_getname_np(pthread_self(), name.data(), name.size());
         answeredBy.set_value(std::this_thread::get_id());
     });
@@ -79,114 +118,69 @@ TEST_P(CurlHTTPClientInBothTypes, AnswersInTheThreadThatIsAskedFor) {
     EXPECT_EQ(std::string(name.data()) == "a-thread-name-l", !isHere) << name.data();
 }
 
-TEST_P(CurlHTTPClientInBothTypes, BatchIsAnsweredOnceBehindItsRequestsOverAFewConnections) {
-    std::atomic<int> now = 0;
-    std::atomic<int> most = 0;
-    const TestServer server([&](const httplib::Request& request, httplib::Response& response) {
-        most = std::max<int>(most, ++now);
-        std::this_thread::sleep_for(request.path == "/0" ? 50ms : 1ms);
-        response.set_content(request.path, "text/plain");
-        --now;
-    });
-    CurlHTTPClientSettings few = settings();
-    few.maxConnections = 3;
-    CurlHTTPClient client(few);
-    std::atomic<int> completions = 0;
-    std::vector<HTTPRequest> requests(50,
-                                      makeRequest("bad\n", GetParam(), [&](const HTTPResponse&) { ++completions; }));
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        if (i != 7)
-            requests[i].setURL(server.url("/" + std::to_string(i)));
-    const std::vector<HTTPResponse> responses = sendAll(client, requests, GetParam());
-    EXPECT_EQ(completions, 50);
-    EXPECT_LE(most, 3);
-    for (std::size_t i = 0; i < responses.size(); ++i)
-        EXPECT_EQ(responses[i].getBody(), i == 7 ? "" : "/" + std::to_string(i)) << "in the order of the requests";
-    EXPECT_TRUE(sendAll(client, {}, GetParam()).empty()) << "an empty batch is answered too";
-}
-
-TEST_P(CurlHTTPClientInBothTypes, CompletionsMayQueueMoreAndDropTheClient) {
-    const TestServer server(hello);
-    auto client = std::make_shared<CurlHTTPClient>(settings());
-    CurlHTTPClient& called = *client;
-    std::promise<int> ended;
-    HTTPRequest last = makeRequest(server.url("/last"), GetParam(), [&](const HTTPResponse& response) {
-        // On a thread of the client the call that queued the first request may not even have returned.
-        client.reset();
-        ended.set_value(response.getStatus());
-    });
-    HTTPRequest first =
-        makeRequest(server.url("/first"), GetParam(), [&](const HTTPResponse&) { called.queueRequest(last); });
-    called.queueRequest(first);
-    EXPECT_EQ(ended.get_future().get(), 200);
-}
-
-TEST_P(CurlHTTPClientInBothTypes, BatchThatThrowsStillRunsAllItsCompletions) {
-    const TestServer server(hello);
-    CurlHTTPClient client(settings());
-    std::atomic<int> completions = 0;
-    std::promise<void> answered;
-    std::vector<HTTPRequest> requests(3, makeRequest(server.url("/"), GetParam(), [&](const HTTPResponse&) {
-                                          ++completions;
-                                          throw std::runtime_error("no");
-                                      }));
-    const auto send = [&] {
-        client.whenAllRequests(
-            requests, [&](const std::vector<HTTPResponse>&) { answered.set_value(); }, GetParam());
-    };
-    if (GetParam() == Type::CALLING_THREAD) {
-        EXPECT_THROW(send(), std::runtime_error);
-    } else {
-        EXPECT_NO_THROW(send());
-    }
-    answered.get_future().wait();
-    EXPECT_EQ(completions, 3);
-}
-
-TEST_P(CurlHTTPClientInBothTypes, RefusesAtOnceWhateverElseWaits) {
-    const RawServer silent(RawServer::stayingSilent);
-    CurlHTTPClientSettings one = settings();
-    one.maxConnections = 1;
-    CurlHTTPClient client(one);
-    HTTPRequest stalled = makeRequest(silent.url("/"), Type::CLIENT_THREAD);
-    client.queueRequest(stalled);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(send(client, makeRequest("ftp://127.0.0.1/", GetParam())).getFailureKind(), FailureKind::NOT_ALLOWED);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-}
-
-std::ptrdiff_t countEntries(const char* folder) {
-    return std::distance(std::filesystem::directory_iterator(folder), {});
-}
-
-// Waits for what may end a moment after it was told to.
-void expectEntries(const char* folder, std::ptrdiff_t expected) {
-    for (int i = 0; i < 2000 && countEntries(folder) != expected; ++i)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(countEntries(folder), expected) << folder;
-}
-
-TEST_P(CurlHTTPClientInBothTypes, ManyAtOnceShareAFewConnectionsAndLeaveNothing) {
-    const RawServer server(Faults::serving({}));
+TEST_P(CurlHTTPClientInBothTypes, BatchIsAnsweredOnceAfterItsRequestsAndLeavesNothing) {
     const auto descriptors = countEntries("/proc/self/fd");
     const auto threads = countEntries("/proc/self/task");
     std::atomic<int> completions = 0;
     {
-        CurlHTTPClient client(settings());
-        const auto count = [&](const HTTPResponse& response) { completions += response.getBody() == "{}" ? 1 : 0; };
-        const std::vector<HTTPRequest> requests(1000, makeRequest(server.url("/"), GetParam(), count));
-        EXPECT_EQ(sendAll(client, requests, GetParam()).size(), 1000U);
+        const RawServer server(Serving::with(echoPath));
+        CurlHTTPClientSettings few = settings();
+        few.maxConnections = 3;
+        CurlHTTPClient client(few);
+        std::vector<HTTPRequest> requests(1000, make("bad\n", [&](const HTTPResponse&) { ++completions; }));
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            if (i != 7)
+                requests[i].setURL(server.url("/" + std::to_string(i)));
+        const std::vector<HTTPResponse> responses = sendAll(client, requests, GetParam());
         EXPECT_EQ(completions, 1000);
-        EXPECT_LE(server.mostConnections(), 16U);
+        EXPECT_LE(server.mostConnections(), 3U);
+        for (std::size_t i = 0; i < responses.size(); ++i)
+            EXPECT_EQ(responses[i].getBody(), i == 7 ? "" : "/" + std::to_string(i)) << "in the order of the requests";
+        EXPECT_TRUE(sendAll(client, {}, GetParam()).empty()) << "an empty batch is answered too";
     }
     EXPECT_EQ(completions, 1000);
     expectEntries("/proc/self/fd", descriptors);
     expectEntries("/proc/self/task", threads);
 }
 
-TEST_P(CurlHTTPClientInBothTypes, CompletionsMayQueueAChainAndABatchAndEndTheirOrvanedm) {
-    const RawServer server(Faults::serving({}));
-    const auto client = std::make_shared<CurlHTTPClient>(settings());
+TEST_P(CurlHTTPClientInBothTypes, BatchThatThrowsStillRunsAllItsCompletions) {
+    const RawServer server(Serving::well);
+    CurlHTTPClient client(settings());
+    std::atomic<int> completions = 0;
+    std::promise<void> answered;
+    std::vector<HTTPRequest> requests(3, make(server.url("/"), [&](const HTTPResponse&) {
+                                          ++completions;
+                                          throw std::runtime_error("no");
+                                      }));
+    const auto sendBatch = [&] {
+        client.whenAllRequests(
+            requests, [&](const std::vector<HTTPResponse>&) { answered.set_value(); }, GetParam());
+    };
+    if (GetParam() == Type::CALLING_THREAD) {
+        EXPECT_THROW(sendBatch(), std::runtime_error);
+    } else {
+        EXPECT_NO_THROW(sendBatch());
+    }
+    answered.get_future().wait();
+    EXPECT_EQ(completions, 3);
+}
+
+TEST_P(CurlHTTPClientInBothTypes, RefusesAtOnceWhateverElseWaits) {
+    const RawServer silent(Serving::silently);
+    CurlHTTPClientSettings one = settings();
+    one.maxConnections = 1;
+    CurlHTTPClient client(one);
+    HTTPRequest stalled = makeRequest(silent.url("/"), Type::CLIENT_THREAD);
+    client.queueRequest(stalled);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(send(client, make("ftp://127.0.0.1/")).getFailureKind(), FailureKind::NOT_ALLOWED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+TEST_P(CurlHTTPClientInBothTypes, CompletionsMayQueueAChainAndABatchAndDropTheClient) {
+    const RawServer server(Serving::well);
+    auto client = std::make_shared<CurlHTTPClient>(settings());
+    CurlHTTPClient& called = *client;
     auto orvanedm = std::make_unique<Qx::Orvanedm>(client, "");
     orvanedm->setAsync(GetParam() == Type::CLIENT_THREAD);
     std::promise<void> ended;
@@ -199,11 +193,13 @@ TEST_P(CurlHTTPClientInBothTypes, CompletionsMayQueueAChainAndABatchAndEndTheirO
             return;
         }
         orvanedm.reset();
-        std::vector<HTTPRequest> batch(10, makeRequest(server.url("/"), GetParam()));
-        client->whenAllRequests(
+        std::vector<HTTPRequest> batch(10, make(server.url("/")));
+        called.whenAllRequests(
             batch,
             [&](const std::vector<HTTPResponse>& responses) {
                 answers += static_cast<int>(responses.size());
+                // On a thread of the client the call that queued the first request may not even have returned.
+                client.reset();
                 ended.set_value();
             },
             GetParam());
@@ -215,7 +211,7 @@ TEST_P(CurlHTTPClientInBothTypes, CompletionsMayQueueAChainAndABatchAndEndTheirO
 
 // A callback may own the last reference to the client, which then ends where the callback is destroyed.
 TEST(CurlHTTPClient, MayBeOwnedByItsCallbacks) {
-    const RawServer server(Faults::serving({}));
+    const RawServer server(Serving::well);
     const auto threads = countEntries("/proc/self/task");
     for (int i = 0; i < 50; ++i) {
         const auto client = std::make_shared<CurlHTTPClient>(settings());
@@ -225,9 +221,9 @@ TEST(CurlHTTPClient, MayBeOwnedByItsCallbacks) {
     expectEntries("/proc/self/task", threads);
 }
 
-// The thread that runs the first completion has to run those that wait behind it too.
+// The thread that runs the first completion has to run those that wait for it too.
 TEST(CurlHTTPClient, MayEndInACompletionWithOthersWaitingForTheThread) {
-    const TestServer server(hello);
+    const RawServer server(Serving::well);
     CurlHTTPClientSettings single = settings();
     single.deliveryThreads = 1;
     auto client = std::make_unique<CurlHTTPClient>(single);
@@ -247,10 +243,9 @@ TEST(CurlHTTPClient, MayEndInACompletionWithOthersWaitingForTheThread) {
 }
 
 TEST(CurlHTTPClient, DestroyedWithRequestsInFlightItAnswersEachOnceAndWhatTheyQueue) {
-    const RawServer server(RawServer::stayingSilent);
+    const RawServer server(Serving::silently);
     std::atomic<int> failures = 0;
     const auto count = [&](const HTTPResponse& response) { failures += response.getReason().empty() ? 0 : 1; };
-    const auto threads = countEntries("/proc/self/task");
     const auto start = std::chrono::steady_clock::now();
     {
         CurlHTTPClient client(settings());
@@ -265,55 +260,74 @@ TEST(CurlHTTPClient, DestroyedWithRequestsInFlightItAnswersEachOnceAndWhatTheyQu
     }
     EXPECT_EQ(failures, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    expectEntries("/proc/self/task", threads);
 }
 
-TEST(CurlHTTPClient, RefusesWhatIsNoAddressForIt) {
+// libcurl, or OpenSSL, goes on within one call as long as there is something to read.
+TEST(CurlHTTPClient, EndsInTimeWhileAProxyFloodsIt) {
+    const RawServer proxy([](RawServer::Connection& connection) {
+        connection.readRequest();
+        connection.send("HTTP/1.1 407 No\r\nContent-Length: 999999999999\r\n\r\n");
+        while (connection.send(std::string(65536, 'x'))) {
+        }
+    });
+    const ScopedEnvironment variable("https_proxy", proxy.url(""));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(send(impatient(), "https://service.example/").getStatus(), 0);
+    HTTPRequest request = makeRequest("https://service.example/", Type::CLIENT_THREAD);
+    {
+        CurlHTTPClient client(settings());
+        client.queueRequest(request);
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST(CurlHTTPClient, AWaitThatFailsTakesNoTimeAndEnds) {
+    const RawServer silent(Serving::silently);
+    const RawServer good(Serving::well);
     CurlHTTPClient client(settings());
-    for (const char* url : {"", "/versions/v", "file:///etc/hostname", "ftp://127.0.0.1/",
-                            "http://user:word@127.0.0.1/", "http://@127.0.0.1/", "http://[::1%25lo]/",
-                            "http://service.example/", "http://127.0.0.1.5/", "http://127.0.0.1/\x7F"})
-        EXPECT_EQ(send(client, url).getReason().substr(0, 8), "refused:") << url;
-    for (const char* name : {"authorization", "Proxy-Authorization", "COOKIE"}) {
-        HTTPRequest request = makeRequest("http://service.example/", Type::CALLING_THREAD);
-        request.setAuthType(HTTPRequest::AuthType::NONE);
-        request.setHeader(name, token);
-        const HTTPResponse response = send(client, request);
-        EXPECT_EQ(response.getFailureKind(), FailureKind::NOT_ALLOWED) << "a caller's own credentials are no others";
-        EXPECT_EQ(response.getReason().find(token), std::string::npos) << response.getReason();
-    }
+    auto answer = std::async(std::launch::async, [&] { return send(client, silent.url("/")); });
+    while (silent.received().empty())
+        std::this_thread::sleep_for(1ms);
+    FailingCalls::poll = true;
+    const std::clock_t start = std::clock();
+    const HTTPResponse response = answer.get();
+    EXPECT_LT(std::clock() - start, CLOCKS_PER_SEC / 2);
+    FailingCalls::poll = false;
+    EXPECT_NE(response.getReason().find("does not let the client wait"), std::string::npos) << response.getReason();
+    EXPECT_EQ(send(client, good.url("/")).getBody(), "{}");
 }
 
-TEST(CurlHTTPClient, TakesTheTokenNowhereButToTheOriginsItIsFor) {
-    const TestServer server(hello);
-    CurlHTTPClientSettings bound = settings();
-    bound.tokenOrigins = {"https://service.example/v3", server.url("/orvanedm")};
-    CurlHTTPClient client(bound);
-    EXPECT_EQ(send(client, server.url("/")).getStatus(), 200);
-    for (const std::string& url : {std::string("https://other.example/"), std::string("https://service.example:444/"),
-                                   "http://localhost:" + std::to_string(server.port())}) {
-        HTTPRequest request = makeRequest(url, Type::CALLING_THREAD);
-        EXPECT_EQ(send(client, request).getFailureKind(), FailureKind::NOT_ALLOWED) << url;
+TEST(CurlHTTPClient, IsNotMadeWithSettingsThatMakeNoSenseNorWithoutDescriptors) {
+    for (const auto& spoil : std::initializer_list<void (*)(CurlHTTPClientSettings&)>{
+             [](auto& made) { made.connectTimeout = -1ms; }, [](auto& made) { made.requestTimeout = 0ms; },
+             [](auto& made) { made.requestTimeout = 25h; }, [](auto& made) { made.stallTimeout = -1s; },
+             [](auto& made) { made.deliveryThreads = SIZE_MAX; },
+             [](auto& made) { made.tokenOrigins = {"service.example"}; }}) {
+        CurlHTTPClientSettings spoilt = settings();
+        spoil(spoilt);
+        EXPECT_THROW(CurlHTTPClient client(spoilt), std::invalid_argument);
     }
-    HTTPRequest plain = makeRequest("http://localhost:" + std::to_string(server.port()), Type::CALLING_THREAD);
-    plain.setAuthType(HTTPRequest::AuthType::NONE);
-    EXPECT_EQ(send(client, plain).getStatus(), 200) << "without it a request may go anywhere";
+    FailingCalls::socketpair = true;
+    EXPECT_THROW(CurlHTTPClient client(settings()), std::system_error);
+    FailingCalls::socketpair = false;
 }
 
 // libcurl keeps the credentials of a request that ends before it composes the next.
 TEST(CurlHTTPClient, SendsNoTokenOfTheRequestBefore) {
-    const RawServer server(Faults::serving({}));
+    const RawServer server(Serving::well);
     for (const char* answer :
          {"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 200 OK\r\n\r\nno TLS"}) {
-        const RawServer proxy(RawServer::answering(answer));
-        setenv("https_proxy", proxy.url("").c_str(), 1);
+        const RawServer proxy([answer](RawServer::Connection& connection) {
+            connection.readRequest();
+            connection.send(answer);
+        });
+        const ScopedEnvironment variable("https_proxy", proxy.url(""));
         CurlHTTPClient client(settings());
         EXPECT_EQ(send(client, "https://service.example/").getStatus(), 0);
         EXPECT_EQ(proxy.received().substr(0, 30), "CONNECT service.example:443 HT") << "it got as far as the proxy";
-        HTTPRequest next = makeRequest(server.url("/"), Type::CALLING_THREAD);
-        next.setAuthType(HTTPRequest::AuthType::NONE);
+        const HTTPRequest next = withoutToken(makeRequest(server.url("/"), Type::CALLING_THREAD));
         EXPECT_EQ(send(client, next).getStatus(), 200);
-        unsetenv("https_proxy");
         EXPECT_EQ((proxy.received() + server.received()).find("uthorization"), std::string::npos) << server.received();
     }
 }
@@ -325,80 +339,164 @@ TEST(CurlHTTPClient, ShowsNoPasswordOfAProxy) {
           "://user:" + secret + "@x", "http://user:" + secret + "%40proxy:3128",
           "http://user:" + secret + ":proxy:3128", "socks9://user:" + secret + std::string(300, 'x') + "@127.0.0.1:1",
           "http://" + secret + ":47/11@proxy:3128"}) {
-        setenv("https_proxy", proxy.c_str(), 1);
+        const ScopedEnvironment variable("https_proxy", proxy);
         const HTTPResponse response = send(settings(), "https://service.example/");
-        unsetenv("https_proxy");
         EXPECT_EQ(response.getStatus(), 0);
         EXPECT_EQ(response.getReason().find(secret), std::string::npos) << response.getReason();
     }
 }
 
-// Answers each request with its path, and once more, or with something else, when nobody asks.
-RawServer::Serve answeringTwice(std::string second, bool closes) {
-    return [=](const RawServer::Connection& connection) {
-        for (std::string request = connection.readRequest(); !request.empty(); request = connection.readRequest()) {
-            const std::string path = request.substr(request.find('/'), 2);
-            connection.send(Faults::ok + "Content-Length: 2\r\n\r\n" + path);
-            std::this_thread::sleep_for(20ms);
-            connection.send(second);
-            if (closes)
-                return;
-        }
-    };
+TEST(CurlHTTPClient, SendsNothingForThisMachineToAProxyNorARedirectFromElsewhereToIt) {
+    const RawServer local(Serving::with(echoPath));
+    const RawServer proxy(Serving::with([&](const std::string&) { return redirectTo(local.url("/")); }));
+    const ScopedEnvironment variable("http_proxy", proxy.url(""));
+    CurlHTTPClient client(settings());
+    EXPECT_EQ(send(client, local.url("/here")).getBody(), "/here");
+    EXPECT_EQ(proxy.received(), "");
+    const std::string before = local.received();
+    const HTTPRequest elsewhere = withoutToken(makeRequest("http://service.example/", Type::CALLING_THREAD));
+    EXPECT_EQ(send(client, elsewhere).getReason(), "refused to follow a redirect: it leads to this machine");
+    EXPECT_EQ(local.received(), before);
 }
 
 TEST_P(CurlHTTPClientInBothTypes, TakesNothingForAnAnswerThatCameBeforeTheRequest) {
     const std::tuple<const char*, std::string, bool> cases[] = {
-        {"another's answer", Faults::ok + "Content-Length: 2\r\n\r\nNO", false},
+        {"another's answer", Serving::ok("NO"), false},
         {"a farewell", "HTTP/1.1 408 Request Timeout\r\nContent-Length: 2\r\nConnection: close\r\n\r\nNO", true},
         {"a part of one", "HTTP/1.1 ", false}};
     for (const auto& [name, second, closes] : cases) {
-        const RawServer server(answeringTwice(second, closes));
+        const RawServer server([second = second, closes = closes](RawServer::Connection& connection) {
+            for (std::string request = connection.readRequest(); !request.empty(); request = connection.readRequest()) {
+                connection.send(echoPath(request));
+                std::this_thread::sleep_for(20ms);
+                connection.send(second);
+                if (closes)
+                    return;
+            }
+        });
         CurlHTTPClient client(settings());
         for (const char* path : {"/1", "/2", "/3"}) {
-            EXPECT_EQ(send(client, makeRequest(server.url(path), GetParam())).getBody(), path) << name;
+            EXPECT_EQ(send(client, make(server.url(path))).getBody(), path) << name;
             std::this_thread::sleep_for(100ms);
         }
     }
 }
 
 TEST(CurlHTTPClient, SendsAPostNoMoreThanOnce) {
-    std::atomic<int> posts = 0;
-    const RawServer server([&](const RawServer::Connection& connection) {
-        for (std::string request = connection.readRequest(); !request.empty(); request = connection.readRequest()) {
-            if (request.starts_with("POST")) {
-                ++posts;
-                return;
-            }
-            connection.send(Faults::ok + "Content-Length: 2\r\n\r\n{}");
-        }
+    const RawServer server([](RawServer::Connection& connection) {
+        while (connection.readRequest().starts_with("GET"))
+            connection.send(Serving::ok("{}"));
     });
     CurlHTTPClient client(settings());
     EXPECT_EQ(send(client, server.url("/")).getStatus(), 200);
-    HTTPRequest post = makeRequest(server.url("/"), Type::CALLING_THREAD);
-    post.setMethod(HTTPRequest::Method::POST);
-    EXPECT_EQ(send(client, post).getStatus(), 0);
-    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(send(client, makePost(server.url("/"), Type::CALLING_THREAD)).getStatus(), 0);
+    EXPECT_EQ(server.received().find("POST"), server.received().rfind("POST"));
 }
 
-TEST(CurlHTTPClient, RefusesSettingsThatMakeNoSense) {
-    for (const auto& spoil : std::initializer_list<void (*)(CurlHTTPClientSettings&)>{
-             [](CurlHTTPClientSettings& made) { made.connectTimeout = -1ms; },
-             [](CurlHTTPClientSettings& made) { made.requestTimeout = 0ms; },
-             [](CurlHTTPClientSettings& made) { made.requestTimeout = 25h; },
-             [](CurlHTTPClientSettings& made) { made.stallTimeout = -1s; },
-             [](CurlHTTPClientSettings& made) { made.deliveryThreads = SIZE_MAX; },
-             [](CurlHTTPClientSettings& made) { made.tokenOrigins = {"service.example"}; }}) {
-        CurlHTTPClientSettings spoilt = settings();
-        spoil(spoilt);
-        EXPECT_THROW(CurlHTTPClient client(spoilt), std::invalid_argument);
+TEST(CurlHTTPClient, FollowsRedirectsWithTheMethodThatTheyAskFor) {
+    const RawServer server(Serving::with([](const std::string& request) {
+        if (request.find(" /last ") != std::string::npos)
+            return Serving::ok("last");
+        return request.find(" /b%20c ") != std::string::npos ? redirectTo("/last", "303 See Other")
+                                                             : redirectTo("/b c");
+    }));
+    CurlHTTPClient client(settings());
+    EXPECT_EQ(send(client, makePost(server.url("/"), Type::CALLING_THREAD)).getBody(), "last");
+    EXPECT_NE(server.received().find("POST /b%20c HTTP"), std::string::npos) << server.received();
+    EXPECT_NE(server.received().find("GET /last HTTP"), std::string::npos) << server.received();
+}
+
+TEST(CurlHTTPClient, KeepsWhatIsForOneServerFromOtherHostsAndPorts) {
+    const RawServer* here = nullptr;
+    const RawServer other(Serving::with([&](const std::string& request) {
+        return request.starts_with("GET /back") ? redirectTo(here->url("/there")) : echoCredentials(request);
+    }));
+    const RawServer server(Serving::with([](const std::string& request) {
+        const std::size_t target = request.find("?to=");
+        return target == std::string::npos
+                   ? echoCredentials(request)
+                   : redirectTo(request.substr(target + 4, request.find(' ', target) - target - 4));
+    }));
+    here = &server;
+    CurlHTTPClientSettings bound = settings();
+    bound.tokenOrigins = {server.url("/orvanedm")};
+    CurlHTTPClient client(bound);
+    const std::tuple<std::string, const char*, const char*> cases[] = {
+        {"/there", "Bearer secret-token;c;k;", "own;c;k;"},
+        {"there", "Bearer secret-token;c;k;", "own;c;k;"},
+        {other.url("/"), ";;;", ";;;"},
+        {"http://localhost:" + std::to_string(other.port()), ";;;", ";;;"},
+        {"http://localhost:" + std::to_string(server.port()) + "/there", ";;;", ";;;"},
+        {other.url("/back"), ";;;", ";;;"}};
+    for (const auto& [target, seen, seenOwn] : cases) {
+        HTTPRequest request = makeRequest(server.url("/?to=" + target), Type::CALLING_THREAD);
+        request.setHeader("Cookie", "c");
+        request.setHeader("X-Api-Key", "k");
+        EXPECT_EQ(send(client, request).getBody(), seen) << target;
+        request.setAuthType(HTTPRequest::AuthType::NONE);
+        request.setHeader("Authorization", "own");
+        EXPECT_EQ(send(client, request).getBody(), seenOwn) << target;
     }
 }
 
-TEST(CurlHTTPClient, IsNotMadeWithoutDescriptorsToBeWokenBy) {
-    FailingCalls::socketpair = true;
-    EXPECT_THROW(CurlHTTPClient client(settings()), std::system_error);
-    FailingCalls::socketpair = false;
+TEST(CurlHTTPClient, KeepsTheTokenFromAnotherPortOverTLSToo) {
+    const auto context = Network::contextOf("good");
+    const RawServer other(Serving::with(echoCredentials), context);
+    const RawServer server(Serving::with([&](const std::string& request) {
+                               return request.starts_with("GET /other") ? redirectTo(other.url("/"))
+                                                                        : echoCredentials(request);
+                           }),
+                           context);
+    CurlHTTPClientSettings trusting = settings();
+    trusting.certificateFile = Network::trustedBy("authority");
+    CurlHTTPClient client(trusting);
+    EXPECT_EQ(send(client, server.url("/")).getBody(), "Bearer secret-token;;;");
+    EXPECT_EQ(send(client, server.url("/other")).getBody(), ";;;");
+}
+
+TEST(CurlHTTPClient, AsksForACertificateOnceInAConnectionAndItsSession) {
+    const auto tell = [](RawServer::Connection& connection) {
+        for (std::string request = connection.readRequest(); !request.empty(); request = connection.readRequest()) {
+            connection.send(
+                Serving::ok((connection.isResumed() ? "resumed " : "new ") + std::to_string(connection.clientPort())));
+            if (request.starts_with("GET /close"))
+                return;
+        }
+    };
+    const RawServer server(tell, Network::contextOf("good"));
+    CurlHTTPClientSettings trusting = settings();
+    trusting.certificateFile = Network::trustedBy("authority");
+    CurlHTTPClient client(trusting);
+    const std::string first(send(client, server.url("/")).getBody());
+    EXPECT_EQ(first.substr(0, 4), "new ");
+    EXPECT_EQ(send(client, server.url("/close")).getBody(), first) << "over the same connection";
+    EXPECT_EQ(send(client, server.url("/")).getBody().substr(0, 8), "resumed ");
+}
+
+// Nothing in a base URI, an id or a link ends a line of the request: it is refused, or goes out encoded.
+TEST(CurlHTTPClient, LetsNothingBeSmuggledThroughOrvanedm) {
+    const RawServer server(Serving::well);
+    const auto client = std::make_shared<CurlHTTPClient>(settings());
+    Qx::Orvanedm orvanedm(client, "hostile");
+    std::vector<bool> successes;
+    const auto keep = [&](bool success, const auto&) { successes.push_back(success); };
+    const auto sendTo = [&](const std::string& base, const std::string& v3, const std::string& algorithm) {
+        const ScopedState service = scopedOption("hostile", L"orvaneServiceUrl", Qx::ToIString(base));
+        const ScopedState v3Service = scopedOption("hostile", L"orvaneV3ServiceUrl", Qx::ToIString(v3));
+        successes.clear();
+        orvanedm.getFullAssemblyStatus_V3("urn", keep, algorithm, L"");
+        orvanedm.requestFullAssemblyAccess("urn\r\nX-Bad: y", keep, "LATEST");
+        orvanedm.getFolderContents(Orvane::FolderContentLink::fromUrn("a b\r\nX-Bad: \u00e9", "hostile"),
+                                   {{"k", "\r\n"}}, keep);
+        return successes;
+    };
+    const std::string bad = "/a\r\nX-Bad: y";
+    EXPECT_EQ(sendTo(server.url(bad), server.url(""), "ACTUAL" + bad), (std::vector{false, false, true}));
+    EXPECT_EQ(sendTo(server.url(""), server.url(bad), "ACTUAL"), (std::vector{false, true, true}));
+    EXPECT_EQ(server.received().find("\nX-Bad"), std::string::npos);
+    for (const char* line : {"POST /versions/urn%0D%0AX-Bad%3A%20y/fullassembly/access?algorithm=LATEST HTTP",
+                             "GET /folders/a%20b%0D%0AX-Bad:%20%C3%A9/content?k=%0D%0A HTTP"})
+        EXPECT_NE(server.received().find(line), std::string::npos) << server.received();
 }
 
 // The sets of signals that the client's threads do not take.
@@ -418,7 +516,7 @@ std::vector<std::uint64_t> signalsBlockedByItsThreads() {
 TEST(CurlHTTPClient, LeavesSignalsToTheHost) {
     const auto isIn = [](int signal, std::uint64_t set) { return (set >> (signal - 1) & 1) != 0; };
     CurlHTTPClient client(settings());
-    const TestServer server(hello);
+    const RawServer server(Serving::well);
     HTTPRequest request = makeRequest(server.url("/"), Type::CLIENT_THREAD);
     request.setThreadName("orvane-caller");
     EXPECT_EQ(send(client, request).getStatus(), 200);
@@ -434,7 +532,7 @@ TEST(CurlHTTPClient, LeavesSignalsToTheHost) {
 }
 
 TEST(CurlHTTPClient, LeavesItsConnectionsToNoOtherProgram) {
-    const RawServer server(Faults::serving({}));
+    const RawServer server(Serving::well);
     CurlHTTPClient client(settings());
     EXPECT_EQ(send(client, server.url("/")).getStatus(), 200);
     int connections = 0;
@@ -442,7 +540,7 @@ TEST(CurlHTTPClient, LeavesItsConnectionsToNoOtherProgram) {
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
         if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
-            server.url("") != "http://127.0.0.1:" + std::to_string(ntohs(peer.sin_port)))
+            server.port() != ntohs(peer.sin_port))
             continue;
         ++connections;
         EXPECT_EQ(fcntl(descriptor, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
@@ -451,7 +549,7 @@ TEST(CurlHTTPClient, LeavesItsConnectionsToNoOtherProgram) {
 }
 
 TEST(CurlHTTPClient, InAForkedChildFailsInWordsAndIsLeftToTheParent) {
-    const RawServer server(Faults::serving({}));
+    const RawServer server(Serving::well);
     auto client = std::make_unique<CurlHTTPClient>(settings());
     EXPECT_EQ(send(*client, server.url("/")).getStatus(), 200);
     const pid_t child = fork();
@@ -464,111 +562,6 @@ TEST(CurlHTTPClient, InAForkedChildFailsInWordsAndIsLeftToTheParent) {
     waitpid(child, &status, 0);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(send(*client, server.url("/")).getStatus(), 200) << "the parent's is as before";
-}
-
-// What a server sees of the credentials, and of what else a caller has set.
-void echo(const httplib::Request& request, httplib::Response& response) {
-    std::string seen;
-    for (const char* name : {"Authorization", "Cookie", "X-Api-Key"})
-        seen += request.get_header_value(name) + ';';
-    response.set_content(seen, "text/plain");
-}
-
-TEST(CurlHTTPClient, KeepsWhatIsForOneServerFromOtherHostsAndPorts) {
-    std::string there;
-    const TestServer other([&](const httplib::Request& request, httplib::Response& response) {
-        if (request.path == "/back")
-            response.set_redirect(there);
-        else
-            echo(request, response);
-    });
-    const TestServer server([&](const httplib::Request& request, httplib::Response& response) {
-        if (request.path == "/there")
-            echo(request, response);
-        else
-            response.set_redirect(request.get_param_value("to"));
-    });
-    there = server.url("/there");
-    CurlHTTPClient client(settings());
-    const std::string port = std::to_string(server.port());
-    const std::tuple<std::string, const char*, const char*> cases[] = {
-        {"/there", "Bearer secret-token;c;k;", "own;c;k;"},
-        {"there", "Bearer secret-token;c;k;", "own;c;k;"},
-        {other.url("/"), ";;;", ";;;"},
-        {"http://localhost:" + std::to_string(other.port()), ";;;", ";;;"},
-        {"http://localhost:" + port + "/there", ";;;", ";;;"},
-        {other.url("/back"), ";;;", ";;;"},
-        {"http://" + token + ".invalid/", "", ""},
-        {"file:///etc/hostname", "", ""},
-        {"http://user:word@127.0.0.1:" + port + "/there", "", ""}};
-    for (const auto& [target, seen, seenOwn] : cases) {
-        HTTPRequest request = makeRequest(server.url("/?to=" + target), Type::CALLING_THREAD);
-        request.setHeader("Cookie", "c");
-        request.setHeader("X-Api-Key", "k");
-        const HTTPResponse response = send(client, request);
-        EXPECT_EQ(response.getBody(), seen) << target;
-        EXPECT_EQ(response.getReason().find(token), std::string::npos) << response.getReason();
-        request.setAuthType(HTTPRequest::AuthType::NONE);
-        request.setHeader("Authorization", "own");
-        EXPECT_EQ(send(client, request).getBody(), seenOwn) << target;
-    }
-}
-
-TEST(CurlHTTPClient, SendsNothingForThisMachineToAProxy) {
-    const TestServer server(hello);
-    const RawServer proxy(Faults::serving({}));
-    setenv("http_proxy", proxy.url("").c_str(), 1);
-    EXPECT_EQ(send(settings(), server.url("/")).getBody(), "hello");
-    unsetenv("http_proxy");
-    EXPECT_EQ(proxy.received(), "");
-}
-
-TEST(CurlHTTPClient, LeavesOutTheBodyOfARedirectAndGetsWhatA303Names) {
-    const RawServer server([](const RawServer::Connection& connection) {
-        connection.readRequest();
-        connection.send("HTTP/1.1 303 See Other\r\nLocation: /b c\r\nContent-Length: 5\r\n\r\nfirst");
-        connection.readRequest();
-        connection.send(Faults::ok + "Content-Length: 4\r\n\r\nlast");
-    });
-    HTTPRequest post = makeRequest(server.url("/"), Type::CALLING_THREAD);
-    post.setMethod(HTTPRequest::Method::POST);
-    CurlHTTPClient client(settings());
-    EXPECT_EQ(send(client, post).getBody(), "last");
-    EXPECT_NE(server.received().find("GET /b%20c HTTP"), std::string::npos) << server.received();
-}
-
-TEST(CurlHTTPClient, FollowsNoRedirectFromElsewhereToThisMachine) {
-    const RawServer local(Faults::serving({}));
-    const RawServer proxy(
-        RawServer::answering("HTTP/1.1 302 Found\r\nLocation: " + local.url("/") + "\r\nContent-Length: 0\r\n\r\n"));
-    setenv("http_proxy", proxy.url("").c_str(), 1);
-    HTTPRequest request = makeRequest("http://service.example/", Type::CALLING_THREAD);
-    request.setAuthType(HTTPRequest::AuthType::NONE);
-    CurlHTTPClient client(settings());
-    EXPECT_EQ(send(client, request).getReason(), "refused to follow a redirect: it leads to this machine");
-    unsetenv("http_proxy");
-    EXPECT_EQ(local.received(), "");
-}
-
-TEST(CurlHTTPClient, TakesWhatAnInterimResponseSaysForNoMore) {
-    const RawServer server(RawServer::answering("HTTP/1.1 103 Early Hints\r\nContent-Encoding: gzip\r\n\r\n" +
-                                                Faults::ok + "Content-Length: 2\r\n\r\n{}"));
-    EXPECT_EQ(send(settings(), server.url("/")).getBody(), "{}");
-}
-
-TEST(CurlHTTPClient, EndsRedirectsAtTheLimit) {
-    std::string methods;
-    const TestServer server([&](const httplib::Request& request, httplib::Response& response) {
-        methods += request.method;
-        response.set_redirect("/again");
-    });
-    CurlHTTPClientSettings three = settings();
-    three.maxRedirects = 3;
-    CurlHTTPClient client(three);
-    HTTPRequest post = makeRequest(server.url("/"), Type::CALLING_THREAD);
-    post.setMethod(HTTPRequest::Method::POST);
-    EXPECT_EQ(send(client, post).getReason(), "refused to follow a redirect: there are more than 3");
-    EXPECT_EQ(methods, "POSTPOSTPOSTPOST");
 }
 
 } // namespace
