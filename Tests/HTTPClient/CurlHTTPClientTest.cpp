@@ -1,5 +1,5 @@
-// Tests of what the client does for its caller. NetworkTest.cpp tests how it copes with servers and
-// networks.
+// Tests of what the client does for its caller. NetworkTest.cpp tests how it copes with misbehaving
+// servers and networks.
 
 #include "Tests/Support/Network.h"
 #include "Tests/Support/Sending.h"
@@ -134,7 +134,7 @@ TEST(CurlHTTPClient, MayBeOwnedByItsCallbacks) {
     expectNoMore(countThreads, threads);
 }
 
-// The thread that runs the first completion then also has to run those that wait for that thread.
+// The thread that runs the first completion then also has to run the others, which wait for it.
 TEST_P(CurlHTTPClientInBothTypes, MayBeDestroyedInACompletionWhileOthersWaitForItsThread) {
     const RawServer server(Serving::well);
     CurlHTTPClientOptions single = clientOptions();
@@ -246,7 +246,7 @@ TEST(CurlHTTPClient, CancelsRequestsInFlightOrWaitingAndNothingElse) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
     release.set_value();
     EXPECT_EQ(send(client, good.url("/")).getStatus(), 200);
-    EXPECT_EQ(othersAnswer.wait_for(50ms), std::future_status::timeout) << "another client's is not cancelled";
+    EXPECT_EQ(othersAnswer.wait_for(50ms), std::future_status::timeout) << "another client's request is not cancelled";
     other.cancelAll();
     EXPECT_EQ(othersAnswer.get().getFailureKind(), HTTPResponse::FailureKind::CANCELLED);
 }
@@ -273,9 +273,9 @@ TEST(CurlHTTPClient, CompletesOnceWhateverItsExecutorDoes) {
         4, makeRequest(server.url("/"), Type::CLIENT_THREAD, [&](const HTTPResponse&) { ++completions; }));
     EXPECT_EQ(sendAll(client, requests, Type::CLIENT_THREAD).size(), 4U);
     EXPECT_EQ(tasks, 4);
-    EXPECT_EQ(completions, 3) << "all but the forgotten one";
+    EXPECT_EQ(completions, 3) << "all except the one that was dropped";
     EXPECT_TRUE(sendAll(client, {}, Type::CLIENT_THREAD).empty());
-    EXPECT_EQ(tasks, 5) << "an empty batch is for the executor too";
+    EXPECT_EQ(tasks, 5) << "an empty batch goes through the executor too";
 }
 
 TEST(CurlHTTPClient, ReportsAttemptsAndProgressWithoutSecrets) {
@@ -316,12 +316,12 @@ TEST(CurlHTTPClient, ReportsAttemptsAndProgressWithoutSecrets) {
     EXPECT_TRUE(attempts[1].isConnectionReused && !attempts[0].isConnectionReused);
     EXPECT_TRUE(attempts[0].connected <= attempts[0].firstByte && attempts[0].firstByte <= attempts[0].total);
     send(*std::make_unique<CurlHTTPClient>(watched), server.url("/"));
-    EXPECT_TRUE(attempts.at(2).isConnectionReused) << "the clients share it";
+    EXPECT_TRUE(attempts.at(2).isConnectionReused) << "the clients share the connection";
     send(*std::make_unique<CurlHTTPClient>(watched), "http://127.0.0.1:1/");
     EXPECT_EQ(attempts.at(3).failureKind, HTTPResponse::FailureKind::NETWORK);
     EXPECT_EQ(attempts.size(), 5U);
     watched.proxy = "http://user:word@proxy";
-    EXPECT_THROW(CurlHTTPClient client(watched), std::invalid_argument) << "its connections are not another's";
+    EXPECT_THROW(CurlHTTPClient client(watched), std::invalid_argument) << "a cache is not shared between proxies";
 }
 
 TEST(CurlHTTPClient, ConstructorThrowsForInvalidOptions) {
@@ -339,7 +339,7 @@ TEST(CurlHTTPClient, ConstructorThrowsForInvalidOptions) {
 
 TEST(CurlHTTPClient, ReusesConnectionsAndResumesTLSSessions) {
     if (std::string(TEST_SYSTEM) == "Windows")
-        GTEST_SKIP() << "Wine keeps no sessions of TLS";
+        GTEST_SKIP() << "Wine does not keep TLS sessions";
     std::atomic<int> connections = 0;
     const auto tell = [&](RawServer::Connection& connection) {
         const std::string who = std::to_string(++connections) + (connection.isResumed() ? " resumed" : " new");
